@@ -45,7 +45,7 @@ private:
 TempPostgres* OnPostgres::postgres_ = nullptr;
 
 // Runs a command line, its output into `outputFile`; answers its exit status.
-int Run(const std::string& command, const std::string& outputFile)
+int RunCommand(const std::string& command, const std::string& outputFile)
 {
     const int status = std::system((command + " >'" + outputFile + "' 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,7 +69,7 @@ TEST_F(OnPostgres, TheServerTestsPassOnPostgres)
     // The same tests that run on SQLite, with the database named by VORLANE_TEST_DB_URL.
     const std::string url = Postgres().CreateDatabase("server_suite");
     const std::string output = (Postgres().Folder() / "server_tests.out").string();
-    const int status = Run("VORLANE_TEST_DB_URL='" + url + "' '" + std::string(VORLANE_SERVER_TESTS_EXE) + "'", output);
+    const int status = RunCommand("VORLANE_TEST_DB_URL='" + url + "' '" + std::string(VORLANE_SERVER_TESTS_EXE) + "'", output);
     const std::string text = ReadAll(output);
     EXPECT_EQ(status, 0) << Tail(text, 6000);
     EXPECT_NE(text.find("[  PASSED  ]"), std::string::npos) << Tail(text, 2000);
@@ -121,7 +121,9 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable)
         EXPECT_EQ(fromFirst, body(*second, page.path)) << page.path;
         for (int i = 0; i < 40; ++i) {
             std::string player = page.before;
-            player += "P" + std::to_string(i) + page.after;
+            player += 'P';
+            player += std::to_string(i);
+            player += page.after;
             EXPECT_NE(fromFirst.find(player), std::string::npos) << page.path << " lacks " << player;
         }
     }
@@ -131,7 +133,7 @@ TEST_F(OnPostgres, AnUnreachableDatabaseEndsWithOneLineAndStatusTwo)
 {
     // The port of the running PostgreSQL plus a database that is not there, and a
     // port nobody listens on.
-    for (const std::string url : {Postgres().TcpUrl("no_such_database"),
+    for (const std::string& url : {Postgres().TcpUrl("no_such_database"),
                                   std::string("postgresql://postgres:secret@127.0.0.1:1/vorlane")}) {
         ScoresProcess process({"--listen", "127.0.0.1:0", "--db", url});
         EXPECT_EQ(process.WaitForExit(std::chrono::seconds(20)), 2) << url;
