@@ -22,62 +22,55 @@ namespace {
 
 // One PostgreSQL for every test here; skipped only when it is not installed.
 class OnPostgres : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
+  protected:
+    static void SetUpTestSuite() {
         if (TempPostgres::Unavailable()) return;
         postgres_ = new TempPostgres();
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete postgres_;
         postgres_ = nullptr;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const auto why = TempPostgres::Unavailable()) GTEST_SKIP() << why->c_str();
         ASSERT_NE(postgres_, nullptr);
     }
     static TempPostgres& Postgres() { return *postgres_; }
 
-private:
+  private:
     static TempPostgres* postgres_;
 };
 TempPostgres* OnPostgres::postgres_ = nullptr;
 
 // Runs a command line, its output into `outputFile`; answers its exit status.
-int RunCommand(const std::string& command, const std::string& outputFile)
-{
+int RunCommand(const std::string& command, const std::string& outputFile) {
     const int status = std::system((command + " >'" + outputFile + "' 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadAll(const std::string& path)
-{
+std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string Tail(const std::string& text, size_t chars)
-{
+std::string Tail(const std::string& text, size_t chars) {
     return text.size() > chars ? "..." + text.substr(text.size() - chars) : text;
 }
 
-TEST_F(OnPostgres, TheServerTestsPassOnPostgres)
-{
+TEST_F(OnPostgres, TheServerTestsPassOnPostgres) {
     // The same tests that run on SQLite, with the database named by VORLANE_TEST_DB_URL.
     const std::string url = Postgres().CreateDatabase("server_suite");
     const std::string output = (Postgres().Folder() / "server_tests.out").string();
-    const int status = RunCommand("VORLANE_TEST_DB_URL='" + url + "' '" + std::string(VORLANE_SERVER_TESTS_EXE) + "'", output);
+    const int status = RunCommand(
+        "VORLANE_TEST_DB_URL='" + url + "' '" + std::string(VORLANE_SERVER_TESTS_EXE) + "'", output);
     const std::string text = ReadAll(output);
     EXPECT_EQ(status, 0) << Tail(text, 6000);
     EXPECT_NE(text.find("[  PASSED  ]"), std::string::npos) << Tail(text, 2000);
 }
 
-TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable)
-{
+TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable) {
     const std::string name = "two_servers";
     const std::string socketUrl = Postgres().CreateDatabase(name);
     // Both start at once on the empty database: the schema is made once, under
@@ -89,8 +82,8 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable)
         return process;
     };
     std::unique_ptr<ScoresProcess> first = start(socketUrl);
-    std::unique_ptr<ScoresProcess> second =
-        start("postgresql://postgres@127.0.0.1:1,127.0.0.1:" + std::to_string(Postgres().Port()) + "/" + name);
+    std::unique_ptr<ScoresProcess> second = start(
+        "postgresql://postgres@127.0.0.1:1,127.0.0.1:" + std::to_string(Postgres().Port()) + "/" + name);
     ASSERT_TRUE(first->WaitUntilListening()) << first->FirstLine() << first->Stderr();
     ASSERT_TRUE(second->WaitUntilListening()) << second->FirstLine() << second->Stderr();
 
@@ -106,7 +99,8 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable)
             return result ? result->status : -1;
         }));
     }
-    for (auto& answer : answers) EXPECT_EQ(answer.get(), 200);
+    for (auto& answer : answers)
+        EXPECT_EQ(answer.get(), 200);
 
     auto body = [](ScoresProcess& server, const std::string& path) {
         const auto result = server.Client().Get(path.c_str());
@@ -132,8 +126,7 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseShowTheSameTable)
     }
 }
 
-TEST_F(OnPostgres, ADatabaseFromANewerProgramIsRefused)
-{
+TEST_F(OnPostgres, ADatabaseFromANewerProgramIsRefused) {
     const std::string url = Postgres().CreateDatabase("newer_schema");
     {
         ScoresProcess first({"--listen", "127.0.0.1:0", "--db", url});
@@ -149,12 +142,11 @@ TEST_F(OnPostgres, ADatabaseFromANewerProgramIsRefused)
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
 }
 
-TEST_F(OnPostgres, AnUnreachableDatabaseEndsWithOneLineAndStatusTwo)
-{
+TEST_F(OnPostgres, AnUnreachableDatabaseEndsWithOneLineAndStatusTwo) {
     // The port of the running PostgreSQL plus a database that is not there, and a
     // port nobody listens on.
     for (const std::string& url : {Postgres().TcpUrl("no_such_database"),
-                                  std::string("postgresql://postgres:secret@127.0.0.1:1/vorlane")}) {
+                                   std::string("postgresql://postgres:secret@127.0.0.1:1/vorlane")}) {
         ScoresProcess process({"--listen", "127.0.0.1:0", "--db", url});
         EXPECT_EQ(process.WaitForExit(std::chrono::seconds(20)), 2) << url;
         const std::string message = process.Stderr();
