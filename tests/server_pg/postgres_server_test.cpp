@@ -6,16 +6,27 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if __has_include(<pqxx/pqxx>)
+#include <pqxx/pqxx>
+#define VORLANE_TEST_PQXX 1
+#endif
 
 #include "server/ScoresProcess.h"
 #include "server_pg/TempPostgres.h"
+#ifdef VORLANE_TEST_PQXX
+#include "store/PgScoreStore.h"
+#endif
 
 namespace vorlane::scores::testing {
 namespace {
@@ -155,6 +166,102 @@ TEST_F(OnPostgres, AnUnreachableDatabaseEndsWithOneLineAndStatusTwo) {
         EXPECT_EQ(message.find("secret"), std::string::npos) << "the password is shown: " << message;
     }
 }
+
+// "P12": a text and a number (built in two steps: GCC 12 warns wrongly of the one-line sum).
+std::string Numbered(const char* text, int number) {
+    std::string numbered = text;
+    numbered += std::to_string(number);
+    return numbered;
+}
+
+// Many more requests at once than the server may hold connections (--db-pool 4: the
+// writer and three readers): every one is answered 200, each read waiting its turn for
+// a connection, and PostgreSQL never sees more than 4 connections of the server (one
+// for each request at once before).
+TEST_F(OnPostgres, RequestsAtOnceShareABoundedPoolOfConnections) {
+#ifndef VORLANE_TEST_PQXX
+    GTEST_SKIP() << "libpqxx is not installed";
+#else
+    const std::string name = "pool";
+    const std::string url = Postgres().CreateDatabase(name);
+    ScoresProcess server({"--listen", "127.0.0.1:0", "--db", url, "--rate-limit", "0", "--db-pool", "4"});
+    ASSERT_TRUE(server.WaitUntilListening()) << server.FirstLine() << server.Stderr();
+    {
+        // Rows enough that a page far down takes the database a moment.
+        auto store = OpenScoreStore(url);
+        std::vector<NewScore> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.push_back({Numbered("P", i), "Peru", i % 977, 1000 + i, Numbered("c", i)});
+        store->InsertBatch(rows);
+    }
+
+    pqxx::connection watch(url);
+    std::atomic<bool> done{false};
+    int most = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            pqxx::nontransaction count(watch);
+            const int open = count
+                                 .exec("SELECT count(*) FROM pg_stat_activity WHERE datname = 'pool'"
+                                       " AND pid <> pg_backend_pid()")[0][0]
+                                 .as<int>();
+            most = std::max(most, open);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    constexpr int kClients = 48;
+    constexpr int kRequestsEach = 4;
+    std::vector<std::future<std::vector<int>>> answers;
+    for (int c = 0; c < kClients; ++c)
+        answers.push_back(std::async(std::launch::async, [&server, c] {
+            std::vector<int> statuses;
+            httplib::Client client = server.Client();
+            for (int r = 0; r < kRequestsEach; ++r) {
+                const std::string path =
+                    (c + r) % 2 == 0 ? Numbered("/cgi/version.pl?prg=Vorlane&show&type=0&page=", 90 + c % 10)
+                                     : Numbered("/api/rank?score=", c * 7);
+                const auto result = client.Get(path);
+                statuses.push_back(result ? result->status : -1);
+            }
+            return statuses;
+        }));
+    int answered = 0;
+    for (auto& answer : answers)
+        for (int status : answer.get()) {
+            EXPECT_EQ(status, 200);
+            answered += status == 200 ? 1 : 0;
+        }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(answered, kClients * kRequestsEach);
+    EXPECT_LE(most, 4) << "connections of the server seen at once";
+    EXPECT_GE(most, 2) << "the pool was never seen at work";
+    std::printf("%d requests from %d clients at once, at most %d connections of the server seen\n", answered,
+                kClients, most);
+#endif
+}
+
+#ifdef VORLANE_TEST_PQXX
+// One host in the address: no connection asks which kind of server it reached; several
+// hosts: the writer looks for the primary and the readers prefer a standby.
+TEST(PgAddress, OnlySeveralHostsAreAskedWhichKindOfServerTheyAre) {
+    const struct {
+        const char* url;
+        bool several;
+    } cases[] = {
+        {"postgresql://vorlane@db.internal:5432/vorlane", false},
+        {"postgresql://vorlane:se,cret@db.internal:5432/vorlane", false}, // a comma in the password
+        {"postgresql:///vorlane?host=/var/run/postgresql&port=5432", false},
+        {"postgresql://postgres@%2Ftmp%2Fpg:5432/vorlane?application_name=a,b", false},
+        {"postgresql://vorlane@db1:5432,db2:5432/vorlane", true},
+        {"postgresql://db1,db2/vorlane", true},
+        {"postgresql:///vorlane?host=db1,db2&port=5432,5432", true},
+        {"postgresql:///vorlane?hostaddr=10.0.0.1%2C10.0.0.2", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PgScoreStore::NamesSeveralHosts(c.url), c.several) << c.url;
+}
+#endif
 
 } // namespace
 } // namespace vorlane::scores::testing
