@@ -6,16 +6,32 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#if __has_include(<pqxx/pqxx>)
+#include <pqxx/pqxx>
+#define VORLANE_TEST_PQXX 1
+#endif
+
+#include "persist/OnlineScore.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/SyntheticRace.h"
 #include "server/ScoresProcess.h"
 #include "server_pg/TempPostgres.h"
+#ifdef VORLANE_TEST_PQXX
+#include "store/PgScoreStore.h"
+#endif
 
 namespace vorlane::scores::testing {
 namespace {
@@ -182,6 +198,229 @@ TEST_F(OnPostgres, ReadinessFollowsTheDatabase) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, 200) << back->body;
 }
+
+// "P12": a text and a number (built in two steps: GCC 12 warns wrongly of the one-line sum).
+std::string Numbered(const char* text, int number) {
+    std::string numbered = text;
+    numbered += std::to_string(number);
+    return numbered;
+}
+
+// Many more requests at once than the server may hold connections (--db-pool 4: the
+// writer and three readers): every one is answered 200, each read waiting its turn for
+// a connection, and PostgreSQL never sees more than 4 connections of the server (one
+// for each request at once before).
+TEST_F(OnPostgres, RequestsAtOnceShareABoundedPoolOfConnections) {
+#ifndef VORLANE_TEST_PQXX
+    GTEST_SKIP() << "libpqxx is not installed";
+#else
+    const std::string name = "pool";
+    const std::string url = Postgres().CreateDatabase(name);
+    ScoresProcess server({"--listen", "127.0.0.1:0", "--db", url, "--rate-limit", "0", "--db-pool", "4"});
+    ASSERT_TRUE(server.WaitUntilListening()) << server.FirstLine() << server.Stderr();
+    {
+        // Rows enough that a page far down takes the database a moment.
+        auto store = OpenScoreStore(url);
+        std::vector<NewScore> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.push_back({Numbered("P", i), "Peru", i % 977, 1000 + i, Numbered("c", i)});
+        store->InsertBatch(rows);
+    }
+
+    pqxx::connection watch(url);
+    std::atomic<bool> done{false};
+    int most = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            pqxx::nontransaction count(watch);
+            const int open = count
+                                 .exec("SELECT count(*) FROM pg_stat_activity WHERE datname = 'pool'"
+                                       " AND pid <> pg_backend_pid()")[0][0]
+                                 .as<int>();
+            most = std::max(most, open);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    constexpr int kClients = 48;
+    constexpr int kRequestsEach = 4;
+    std::vector<std::future<std::vector<int>>> answers;
+    for (int c = 0; c < kClients; ++c)
+        answers.push_back(std::async(std::launch::async, [&server, c] {
+            std::vector<int> statuses;
+            httplib::Client client = server.Client();
+            for (int r = 0; r < kRequestsEach; ++r) {
+                const std::string path =
+                    (c + r) % 2 == 0 ? Numbered("/cgi/version.pl?prg=Vorlane&show&type=0&page=", 90 + c % 10)
+                                     : Numbered("/api/rank?score=", c * 7);
+                const auto result = client.Get(path);
+                statuses.push_back(result ? result->status : -1);
+            }
+            return statuses;
+        }));
+    int answered = 0;
+    for (auto& answer : answers)
+        for (int status : answer.get()) {
+            EXPECT_EQ(status, 200);
+            answered += status == 200 ? 1 : 0;
+        }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(answered, kClients * kRequestsEach);
+    EXPECT_LE(most, 4) << "connections of the server seen at once";
+    EXPECT_GE(most, 2) << "the pool was never seen at work";
+    std::printf("%d requests from %d clients at once, at most %d connections of the server seen\n", answered,
+                kClients, most);
+#endif
+}
+
+#ifdef VORLANE_TEST_PQXX
+// One host in the address: no connection asks which kind of server it reached; several
+// hosts: the writer looks for the primary and the readers prefer a standby.
+TEST(PgAddress, OnlySeveralHostsAreAskedWhichKindOfServerTheyAre) {
+    const struct {
+        const char* url;
+        bool several;
+    } cases[] = {
+        {"postgresql://vorlane@db.internal:5432/vorlane", false},
+        {"postgresql://vorlane:se,cret@db.internal:5432/vorlane", false}, // a comma in the password
+        {"postgresql:///vorlane?host=/var/run/postgresql&port=5432", false},
+        {"postgresql://postgres@%2Ftmp%2Fpg:5432/vorlane?application_name=a,b", false},
+        {"postgresql://vorlane@db1:5432,db2:5432/vorlane", true},
+        {"postgresql://db1,db2/vorlane", true},
+        {"postgresql:///vorlane?host=db1,db2&port=5432,5432", true},
+        {"postgresql:///vorlane?hostaddr=10.0.0.1%2C10.0.0.2", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PgScoreStore::NamesSeveralHosts(c.url), c.several) << c.url;
+}
+#endif
+
+#ifdef VORLANE_TEST_PQXX
+// The database as the queue of checks: a web server with no checkers of its own and
+// two checking processes (--checker) on one PostgreSQL, one of them killed (kill -9)
+// in the middle of a check. Every replay is judged, and once: the killed one's replay
+// is taken up by the other once its lease runs out, and no verdict is written twice.
+TEST_F(OnPostgres, CheckingProcessesShareTheQueueAndOutliveOneKilledInACheck) {
+    const std::string name = "checkers";
+    const std::string url = Postgres().CreateDatabase(name);
+    ScoresProcess web({"--listen", "127.0.0.1:0", "--db", url, "--rate-limit", "0", "--checkers", "0"});
+    ASSERT_TRUE(web.WaitUntilListening()) << web.FirstLine() << web.Stderr();
+
+    // Made-up races of a few minutes (not races the game would play that way: each
+    // check plays until it parts from its file) for results of their score.
+    constexpr int kReplays = 10;
+    httplib::Client client = web.Client();
+    for (int i = 0; i < kReplays; ++i) {
+        replaytest::SyntheticRaceSettings settings;
+        settings.Seed = static_cast<uint32_t>(i + 1);
+        settings.Frames = 85 * 240;
+        Replay race = replaytest::MakeSyntheticRace(settings);
+        race.Outcome.Result = {1000, 2, 1};
+        const std::vector<uint8_t> bytes = WriteReplay(race);
+        const std::string player = Numbered("R", i);
+        ASSERT_EQ(client.Get(SubmissionPath(player, 1000, "Peru"))->status, 200);
+        const auto upload = client.Post("/api/replays?prg=Vorlane&inf=" +
+                                            EncodeSubmission(BuildSubmissionText(player, 1000, "Peru")),
+                                        std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+        ASSERT_TRUE(upload);
+        ASSERT_EQ(upload->status, 200) << upload->body;
+        EXPECT_NE(upload->body.find("queued for checking"), std::string::npos) << upload->body;
+    }
+    pqxx::connection watch(url);
+    const auto pendingCount = [&watch] {
+        pqxx::nontransaction read(watch);
+        return read.exec("SELECT count(*) FROM replays WHERE state = 'pending'")[0][0].as<int>();
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(pendingCount(), kReplays) << "the web server checked replays itself";
+
+    const auto startChecker = [&url] {
+        auto checker = std::make_unique<ScoresProcess>(
+            std::vector<std::string>{"--checker", "--db", url, "--checkers", "1", "--replay-lease", "3"});
+        checker->WaitUntilListening();
+        return checker;
+    };
+    std::unique_ptr<ScoresProcess> doomed = startChecker();
+    std::unique_ptr<ScoresProcess> survivor = startChecker();
+    const std::string prefix = "checking replays as ";
+    ASSERT_TRUE(doomed->FirstLine().starts_with(prefix)) << doomed->FirstLine() << doomed->Stderr();
+    ASSERT_TRUE(survivor->FirstLine().starts_with(prefix)) << survivor->FirstLine() << survivor->Stderr();
+    const std::string doomedName =
+        doomed->FirstLine().substr(prefix.size(), doomed->FirstLine().size() - prefix.size() - 1);
+    const std::string survivorName =
+        survivor->FirstLine().substr(prefix.size(), survivor->FirstLine().size() - prefix.size() - 1);
+
+    // The doomed checker in the middle of a check: it holds the lease of a replay not
+    // judged yet. Killed then, its replay stays pending with nobody checking it.
+    int64_t cutShort = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cutShort == 0 && std::chrono::steady_clock::now() < giveUp) {
+        pqxx::nontransaction read(watch);
+        const pqxx::result held = read.exec_params(
+            "SELECT id FROM replays WHERE state = 'pending' AND lease_until IS NOT NULL AND checker = $1",
+            doomedName);
+        if (!held.empty()) {
+            doomed->Signal(SIGKILL);
+            cutShort = held[0][0].as<int64_t>();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ASSERT_NE(cutShort, 0) << "the checker never took a replay: " << doomed->Stderr();
+    EXPECT_EQ(doomed->WaitForExit(), -1); // ended by the signal
+    {
+        pqxx::nontransaction read(watch);
+        ASSERT_EQ(
+            read.exec_params("SELECT state FROM replays WHERE id = $1", cutShort)[0][0].as<std::string>(),
+            "pending")
+            << "its verdict came before the kill";
+    }
+
+    const auto allJudged = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (pendingCount() > 0 && std::chrono::steady_clock::now() < allJudged)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pendingCount(), 0);
+    survivor->Signal(SIGTERM);
+    EXPECT_EQ(survivor->WaitForExit(), 0);
+
+    // Each replay judged once: one verdict line over both checkers, the one cut short
+    // by the survivor; every replay has a verdict with its reason.
+    std::map<int64_t, int> verdicts;
+    std::map<int64_t, std::string> judgedBy;
+    const std::regex line(R"(replay (\d+) judged: )");
+    for (auto* checker : {doomed.get(), survivor.get()}) {
+        const std::string text = checker->Stderr();
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator();
+             ++it) {
+            const int64_t id = std::stoll((*it)[1]);
+            ++verdicts[id];
+            judgedBy[id] = checker == doomed.get() ? doomedName : survivorName;
+        }
+    }
+    EXPECT_EQ(verdicts.size(), static_cast<size_t>(kReplays));
+    for (const auto& [id, count] : verdicts)
+        EXPECT_EQ(count, 1) << "replay " << id;
+    EXPECT_EQ(judgedBy[cutShort], survivorName);
+    pqxx::nontransaction read(watch);
+    for (const pqxx::row& row : read.exec("SELECT id, state, reason, checker FROM replays ORDER BY id")) {
+        EXPECT_EQ(row[1].as<std::string>(), "failed") << row[0].as<int64_t>(); // made-up races prove nothing
+        EXPECT_FALSE(row[2].as<std::string>().empty());
+        if (row[0].as<int64_t>() == cutShort) {
+            EXPECT_EQ(row[3].as<std::string>(), survivorName);
+        }
+    }
+    std::printf("%d replays judged by two checkers, one killed in the check of replay %lld\n", kReplays,
+                static_cast<long long>(cutShort));
+}
+
+// A checking process needs the database that is the queue: PostgreSQL.
+TEST(ScoresChecker, RefusesSqliteWithOneLine) {
+    ScoresProcess checker({"--checker", "--db", "sqlite:never-made.db"});
+    EXPECT_EQ(checker.WaitForExit(), 2);
+    EXPECT_NE(checker.Stderr().find("--checker needs a PostgreSQL database"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("never-made.db"));
+}
+#endif
 
 } // namespace
 } // namespace vorlane::scores::testing
